@@ -9,6 +9,7 @@ namespace orvane {
 namespace {
 
 struct AddressCase {
+    const char* name;
     const char* text;
     bool tls;
     const char* host;
@@ -30,14 +31,17 @@ TEST_P(MqttAddressTaken, GivesHostPortAndTopic) {
 
 INSTANTIATE_TEST_SUITE_P(
     Addresses, MqttAddressTaken,
-    ::testing::Values(AddressCase{"mqtt://broker/orvane", false, "broker", 1883, "orvane"},
-                      AddressCase{"mqtts://broker/orvane", true, "broker", 8883, "orvane"},
-                      AddressCase{"mqtt://127.0.0.1:1999/site/a", false, "127.0.0.1", 1999,
-                                  "site/a"},
-                      AddressCase{"mqtts://[::1]:8884/orvane", true, "::1", 8884, "orvane"},
-                      AddressCase{"mqtt://[::1]/x", false, "::1", 1883, "x"}));
+    ::testing::Values(
+        AddressCase{"Plain", "mqtt://broker/orvane", false, "broker", 1883, "orvane"},
+        AddressCase{"Secure", "mqtts://broker/orvane", true, "broker", 8883, "orvane"},
+        AddressCase{"PortAndTopicPath", "mqtt://127.0.0.1:1999/site/a", false, "127.0.0.1", 1999,
+                    "site/a"},
+        AddressCase{"IPv6WithPort", "mqtts://[::1]:8884/orvane", true, "::1", 8884, "orvane"},
+        AddressCase{"IPv6", "mqtt://[::1]/x", false, "::1", 1883, "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
+    const char* name;
     const char* text;
     const char* reason;
 };
@@ -53,17 +57,29 @@ TEST_P(MqttAddressRefused, SaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, MqttAddressRefused,
     ::testing::Values(
-        RefusedCase{"http://broker/orvane", "The address must begin with mqtt:// or mqtts://."},
-        RefusedCase{"mqtt://broker", "The address must end with /TOPIC, the topic to publish or follow."},
-        RefusedCase{"mqtt://broker/", "The address must end with /TOPIC, the topic to publish or follow."},
-        RefusedCase{"mqtt:///orvane", "The host is missing."},
-        RefusedCase{"mqtt://broker:0/orvane", "The port must be a number from 1 to 65535."},
-        RefusedCase{"mqtt://broker:/orvane", "The port must be a number from 1 to 65535."},
-        RefusedCase{"mqtt://broker:70000/orvane", "The port must be a number from 1 to 65535."},
-        RefusedCase{"mqtt://::1:1883/orvane", "An IPv6 address is written in brackets, as [::1]:1883."},
-        RefusedCase{"mqtt://user:secret@broker/orvane", "The host must be a name or an address, with no user name in it (give it with --mqtt-credentials)."},
-        RefusedCase{"mqtt://broker/orvane/#", "The topic must not hold + or #, nor begin with $."},
-        RefusedCase{"mqtt://broker/$SYS", "The topic must not hold + or #, nor begin with $."}));
+        RefusedCase{"OtherScheme", "http://broker/orvane",
+                    "The address must begin with mqtt:// or mqtts://."},
+        RefusedCase{"NoTopic", "mqtt://broker",
+                    "The address must end with /TOPIC, the topic to publish or follow."},
+        RefusedCase{"EmptyTopic", "mqtt://broker/",
+                    "The address must end with /TOPIC, the topic to publish or follow."},
+        RefusedCase{"NoHost", "mqtt:///orvane", "The host is missing."},
+        RefusedCase{"PortZero", "mqtt://broker:0/orvane",
+                    "The port must be a number from 1 to 65535."},
+        RefusedCase{"EmptyPort", "mqtt://broker:/orvane",
+                    "The port must be a number from 1 to 65535."},
+        RefusedCase{"PortTooHigh", "mqtt://broker:70000/orvane",
+                    "The port must be a number from 1 to 65535."},
+        RefusedCase{"IPv6WithoutBrackets", "mqtt://::1:1883/orvane",
+                    "An IPv6 address is written in brackets, as [::1]:1883."},
+        RefusedCase{"UserInAddress", "mqtt://user:secret@broker/orvane",
+                    "The host must be a name or an address, with no user name in it (give it with "
+                    "--mqtt-credentials)."},
+        RefusedCase{"Wildcard", "mqtt://broker/orvane/#",
+                    "The topic must not hold + or #, nor begin with $."},
+        RefusedCase{"SystemTopic", "mqtt://broker/$SYS",
+                    "The topic must not hold + or #, nor begin with $."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MqttCredentials, AUserNameThenAPassword_WithUnixOrWindowsLineEnds) {
     std::string error;
